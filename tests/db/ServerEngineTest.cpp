@@ -1,0 +1,138 @@
+// What only the server can get wrong: its aborted transactions, two writers
+// at once, and databases that are not registers of this program.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "DbFixture.h"
+#include "db/DatabaseConnection.h"
+#include "db/TableCursor.h"
+#include "db/engine/EngineDatabase.h"
+#include "db/engine/Workspace.h"
+
+namespace veltra::db {
+namespace {
+
+class ServerEngineTest : public testing::DbTest {
+ protected:
+  void SetUp() override {
+    if (testing::testServer().empty()) GTEST_SKIP() << "no test server";
+    DbTest::SetUp();
+  }
+
+  bool addCompany(DatabaseConnection& on, const char* code) {
+    TableCursor azi(&on, "azi");
+    azi.AddNew();
+    azi.SetField("codice", code);
+    azi.SetField("denom", "Azienda");
+    return azi.Update();
+  }
+  bool hasCompany(const std::string& code) {
+    TableCursor azi(connection.get(), "azi");
+    azi.SelectIndex("codice");
+    return azi.Seek(1, &code);
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Server, ServerEngineTest, ::testing::Values(testing::TestEngine::Server),
+                         testing::engineName);
+
+// The server's COMMIT of an aborted transaction rolls back without an error.
+TEST_P(ServerEngineTest, ACommitAfterTheServerAbortedTheTransactionIsAFailure) {
+  BulkTransaction transaction(*connection);
+  ASSERT_TRUE(addCompany(*connection, "1"));
+  EXPECT_FALSE(connection->engineDatabase()->execute("SELECT 1 / 0"));
+  EXPECT_FALSE(transaction.Commit());
+  ASSERT_EQ(prompter.messages.size(), 1u);
+  EXPECT_EQ(prompter.messages[0].text.rfind("Errore in chiusura della transazione\n\n", 0), 0u);
+  EXPECT_FALSE(hasCompany("1"));
+}
+
+// Bulk work of two workstations goes one after the other: the second starts
+// only when the first has committed, and then sees what the first wrote.
+TEST_P(ServerEngineTest, SecondBulkWriterWaitsForTheFirst) {
+  testing::RecordingPrompter otherPrompter;
+  DatabaseConnection other(otherPrompter, path);
+  ASSERT_TRUE(other.IsOpen());
+  auto first = std::make_unique<BulkTransaction>(*connection);
+  ASSERT_TRUE(addCompany(*connection, "1"));
+  std::atomic<bool> secondBegan{false};
+  bool secondSawTheFirst = false;
+  std::thread second([&] {
+    BulkTransaction transaction(other);
+    secondBegan = true;
+    TableCursor azi(&other, "azi");
+    azi.SelectIndex("codice");
+    const std::string code = "1";
+    secondSawTheFirst = azi.Seek(1, &code);
+    addCompany(other, "2");
+    transaction.Commit();
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(secondBegan) << "the second writer went ahead of the first";
+  EXPECT_TRUE(first->Commit());
+  second.join();
+  EXPECT_TRUE(secondSawTheFirst);
+  EXPECT_TRUE(hasCompany("2"));
+}
+
+TEST_P(ServerEngineTest, OnlyARegisterOfThisProgramOpens) {
+  engine::EngineStatus status;
+  auto server = engine::EngineDatabase::open(path, status);
+  ASSERT_TRUE(server) << status.text;
+  ASSERT_TRUE(server->execute("DROP TABLE veltra_registro"));
+  server.reset();
+  EXPECT_FALSE(engine::EngineDatabase::open(path, status));
+  EXPECT_NE(status.text.find("non è un database di questo programma"), std::string::npos)
+      << status.text;
+  EXPECT_FALSE(engine::EngineDatabase::create(path, status)) << "it holds tables";
+  EXPECT_NE(status.text.find("contiene già delle tavole"), std::string::npos) << status.text;
+}
+
+// The office's backup: the server register as a new file that opens like any other.
+TEST_P(ServerEngineTest, DuplicateCopiesTheRegisterIntoANewFileAndRepairIsRefused) {
+  ASSERT_TRUE(addCompany(*connection, "4"));
+  const auto workspace = engine::Workspace::forDatabase(path);
+  const std::string copy = dir.file("copia.mdb");
+  ASSERT_TRUE(workspace->compactDatabase(path, copy));
+  DatabaseConnection file(prompter, copy);
+  ASSERT_TRUE(file.IsOpen());
+  TableCursor azi(&file, "azi");
+  azi.SelectIndex("codice");
+  const std::string code = "4";
+  EXPECT_TRUE(azi.Seek(1, &code));
+  engine::TableInfo mezzi;
+  ASSERT_TRUE(file.engineDatabase()->loadTable("mezzi", mezzi));
+  ASSERT_EQ(mezzi.relations.size(), 1u);
+  EXPECT_EQ(mezzi.relations[0].name, "mezzi_azi");
+
+  engine::RepairReport report;
+  bool modelBuilt = false;
+  const auto buildModel = [&modelBuilt](const std::string&) {
+    modelBuilt = true;
+    return engine::EngineStatus::success();
+  };
+  const engine::EngineStatus refused = workspace->repairDatabase(path, buildModel, report);
+  EXPECT_FALSE(refused);
+  EXPECT_FALSE(modelBuilt) << "no model register is made on the server's behalf";
+  EXPECT_NE(refused.text.find("è su un server"), std::string::npos) << refused.text;
+}
+
+TEST_P(ServerEngineTest, APasswordNeverShowsInTheLocator) {
+  const std::string withPassword =
+      "postgresql://ufficio:segreto@localhost/registro?sslmode=disable";
+  EXPECT_TRUE(engine::EngineDatabase::carriesPassword(withPassword));
+  EXPECT_TRUE(engine::EngineDatabase::carriesPassword(
+      "postgresql://localhost/registro?user=ufficio&password=segreto"));
+  EXPECT_FALSE(engine::EngineDatabase::carriesPassword("postgresql://ufficio@localhost/registro"));
+  engine::EngineStatus status;
+  EXPECT_FALSE(engine::EngineDatabase::open(
+      "postgresql://ufficio:segreto@/registro?host=/nessuna/cartella", status));
+  EXPECT_EQ(status.text.find("segreto"), std::string::npos) << status.text;
+  EXPECT_EQ(status.kind, engine::FailureKind::ConnectionLost);
+}
+
+}  // namespace
+}  // namespace veltra::db
